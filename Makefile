@@ -55,7 +55,7 @@ TARGET_FLAGS := $(COMMON_FLAGS) -Wconversion -march=mips32r2 -EL -ffreestanding 
 
 # Small code everywhere but in the decoder, where the time goes. There, scheduling before register
 # allocation would only lengthen live ranges and spill.
-TARGET_TUNING := -Os -mtune=1004kc -mno-check-zero-division -fno-merge-constants
+TARGET_TUNING := -Os -mtune=1004kc -mno-check-zero-division
 $(BUILD)/target/loader/lzma_decode.o: TARGET_TUNING += -O2 -fno-schedule-insns
 
 HOST_FLAGS := $(COMMON_FLAGS) -O2 -Wno-missing-field-initializers \

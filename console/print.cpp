@@ -125,5 +125,6 @@ void lp_Print(const char* format, const ArgumentWord* arguments) {
     if (!skip(format, '%')) break;
     print_conversion(field, format, arguments);
   }
-  write("", 1);  // the end-of-output call
+  static constexpr char end_of_output[] = "";
+  write(end_of_output, 1);
 }

@@ -36,6 +36,7 @@ SECTIONS {
 }
 
 ASSERT(startup == LINK_ADDRESS, "the firmware enters the first byte: startup must come first")
+ASSERT(ADDR(.rodata) == ADDR(.text) + SIZEOF(.text), "the messages must follow the code directly")
 ASSERT(SIZEOF(.data) == 0, "the image is read-only: keep mutable state in the loader state")
 ASSERT(SIZEOF(.bss) == BSS_SIZE, "the BSS is the loader state and nothing else")
 ASSERT(SIZEOF(.init_array) == 0, "nothing runs constructors: initialise at compile time")
