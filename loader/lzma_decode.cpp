@@ -79,8 +79,9 @@ Symbol decode_kind(range_decoder& rc, Cell* workspace, uint32_t state, uint32_t 
     Decoded length;
     switch (decode_kind(rc, workspace, state, pos_state, reps)) {
       case Symbol::literal:
-        if (failed(literal_decode(rc, literals, state, reps.rep0, output)))
+        if (failed(literal_decode(rc, literals, state, reps.rep0, output))) {
           return Status::data_error;
+        }
         continue;
 
       case Symbol::short_rep:
@@ -100,6 +101,7 @@ Symbol decode_kind(range_decoder& rc, Cell* workspace, uint32_t state, uint32_t 
         if (failed(length)) return Status::data_error;
         Decoded distance = decode_distance(rc, workspace, length.value);
         if (failed(distance)) return Status::data_error;
+        // One test serves both: the end marker is the farthest distance of all.
         if (distance.value >= output.position) [[unlikely]] {
           return distance.value == end_marker ? rc_finish(rc) : Status::data_error;
         }
