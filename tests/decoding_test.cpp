@@ -156,14 +156,17 @@ TEST(Decoding, TakesAByteOnlyBelowTheTopValue) {
   }
 }
 
-TEST(Decoding, KeepsOnlyGoodBytesWhereverTheInputIsCut) {
+TEST(Decoding, KeepsOnlyWholeSymbolsWhereverTheInputIsCut) {
   const SymbolEncoder encoder = random_symbols(kernel_properties, 1500);
   const Bytes& plain = encoder.plain();
   for (size_t cut = 0; cut < encoder.stream().size(); ++cut) {
     const Result result = decode(ByteView(encoder.stream()).first(cut), plain.size());
     EXPECT_EQ(result.status, Status::data_error) << cut;
-    const auto rest = std::ranges::mismatch(result.output, plain).in1;
-    EXPECT_EQ(std::count(rest, result.output.end(), untouched), result.output.end() - rest) << cut;
+    const size_t good = std::ranges::mismatch(result.output, plain).in1 - result.output.begin();
+    if (good == plain.size()) continue;  // only the byte after the last symbol was missing
+    const size_t whole = std::ranges::upper_bound(encoder.starts(), good)[-1];
+    const ByteView rest = ByteView(result.output).subspan(whole);
+    EXPECT_EQ(std::ranges::count(rest, untouched), std::ssize(rest)) << cut;
   }
 }
 

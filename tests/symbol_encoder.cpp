@@ -32,7 +32,7 @@ SymbolEncoder::SymbolEncoder(Properties properties)
     : properties_(properties), cells_(Literal + (768 << (properties.lc + properties.lp)), 1024) {}
 
 SymbolEncoder& SymbolEncoder::literal(uint8_t byte) {
-  bit(IsMatch + state_ * 16 + pos_state(), false);
+  begin_symbol(false);
 
   const uint32_t previous = plain_.empty() ? 0 : plain_.back();
   const uint32_t position = plain_.size() % (1 << properties_.lp);
@@ -114,8 +114,13 @@ void SymbolEncoder::reverse_tree(uint32_t first_cell, uint32_t count, uint32_t v
   tree(first_cell, count, reversed);
 }
 
+void SymbolEncoder::begin_symbol(bool is_copy) {
+  starts_.push_back(plain_.size());
+  bit(IsMatch + state_ * 16 + pos_state(), is_copy);
+}
+
 void SymbolEncoder::begin_copy(bool is_rep) {
-  bit(IsMatch + state_ * 16 + pos_state(), true);
+  begin_symbol(true);
   bit(IsRep + state_, is_rep);
 }
 

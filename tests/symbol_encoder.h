@@ -23,6 +23,9 @@ class SymbolEncoder {
   // What they decode to, leaving out any copy that reaches before the first byte.
   [[nodiscard]] const Bytes& plain() const { return plain_; }
 
+  // Where in that each symbol begins.
+  [[nodiscard]] const std::vector<size_t>& starts() const { return starts_; }
+
   // The probability cells after them.
   [[nodiscard]] const std::vector<uint32_t>& cells() const { return cells_; }
 
@@ -35,6 +38,7 @@ class SymbolEncoder {
   void bit(uint32_t cell, bool value);
   void tree(uint32_t first_cell, uint32_t count, uint32_t value);
   void reverse_tree(uint32_t first_cell, uint32_t count, uint32_t value);
+  void begin_symbol(bool is_copy);
   void begin_copy(bool is_rep);
   void encode_length(uint32_t coder, uint32_t length);
   void encode_distance(uint32_t distance, uint32_t length);
@@ -44,6 +48,7 @@ class SymbolEncoder {
   Properties properties_;
   std::vector<uint32_t> cells_;
   Bytes plain_;
+  std::vector<size_t> starts_;
   uint32_t state_ = 0;
   std::array<uint32_t, 4> reps_{1, 1, 1, 1};
 
