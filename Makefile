@@ -5,7 +5,7 @@
 #
 # Add V=1 to see the commands.
 
-.PHONY: all boot image bench test lint clean packages
+.PHONY: all boot image bench test lint clean packages board-image
 .DELETE_ON_ERROR:
 MAKEFLAGS += --no-builtin-rules $(if $(V),,--silent)
 MAKEFLAGS += $(if $(filter clean,$(MAKECMDGOALS)),,--jobs=$(shell nproc))
@@ -16,6 +16,8 @@ CROSS := mipsel-linux-gnu-
 LOADER := $(BUILD)/target/loader.o
 LINK_SCRIPT := $(BUILD)/target/loader.ld
 LINKED := $(BUILD)/linked.elf
+BOARD_IMAGE := $(BUILD)/board.elf
+BOARD_LINKED := $(BUILD)/board-linked.elf
 SAMPLE_KERNEL := $(BUILD)/linux/kernel.bin
 PACK := $(BUILD)/host/pack
 BOOT := $(BUILD)/host/boot
@@ -23,15 +25,17 @@ BENCH := $(BUILD)/host/bench
 TESTS := $(BUILD)/test/run-tests
 PACKER := $(PACK) $(LOADER) $(LINK_SCRIPT)
 
-# The user's paths reach the recipes through the environment, so that neither make nor the shell
-# reads anything into them.
-export kernel_path := $(or $(value KERNEL),$(SAMPLE_KERNEL))
-export out_path := $(or $(value OUT),$(BUILD)/loader.elf)
+# KERNEL and OUT count only on the command line: build shells often export both for other ends.
+given = $(if $(filter command line,$(origin $(1))),$(value $(1)))
 unexport KERNEL OUT
-CHOSEN_KERNEL := $(if $(value KERNEL),,$(SAMPLE_KERNEL))
+
+# The paths reach the recipes through the environment, so that neither make nor the shell reads
+# anything into them.
+export kernel_path := $(or $(call given,KERNEL),$(SAMPLE_KERNEL))
+export out_path := $(or $(call given,OUT),$(BUILD)/loader.elf)
 
 ifneq ($(filter image,$(MAKECMDGOALS)),)
-ifeq ($(value KERNEL),)
+ifeq ($(call given,KERNEL),)
 $(error name the kernel to pack: make image KERNEL=<raw kernel> [OUT=<file>])
 endif
 endif
@@ -71,16 +75,18 @@ PREPROCESS := $(CROSS)g++ -E -P -undef -nostdinc -x assembler-with-cpp -I.
 
 all: $(PACKER) $(BOOT) $(BENCH)
 
-image: $(PACKER) $(CHOSEN_KERNEL)
+image: $(PACKER)
 	$(PACK) "$$kernel_path" "$$out_path" $(LINKED)
 
-# The packing is that of `image`, but here KERNEL may be left out.
-boot: image $(BOOT)
-	$(BOOT) "$$out_path"
+# The board gets files of its own, so that trying a kernel never replaces the image to be flashed.
+board-image: $(PACKER) $(if $(call given,KERNEL),,$(SAMPLE_KERNEL))
+	$(PACK) "$$kernel_path" $(BOARD_IMAGE) $(BOARD_LINKED)
 
-bench: $(PACKER) $(CHOSEN_KERNEL) $(BENCH)
-	$(PACK) "$$kernel_path" $(BUILD)/bench.elf $(BUILD)/bench-linked.elf
-	$(BENCH) $(BUILD)/bench.elf $(BUILD)/bench-linked.elf
+boot: board-image $(BOOT)
+	$(BOOT) $(BOARD_IMAGE)
+
+bench: board-image $(BENCH)
+	$(BENCH) $(BOARD_IMAGE) $(BOARD_LINKED)
 
 test: $(TESTS) $(PACKER) $(BOOT) $(SAMPLE_KERNEL)
 	$(TESTS)

@@ -40,9 +40,11 @@ class Commands : public testing::Test {
     return run(PACK " " + quote(from) + " " + quote(to) + " " + quote(linked));
   }
 
+  // Keeps what make writes inside the scratch directory.
   bool make(const std::string& goal, const Path& from, const Path& to) {
     return run("MAKEFLAGS= make " + goal + " KERNEL=" + quote(from) + " OUT=" + quote(to) +
-               " LINKED=" + quote(linked));
+               " LINKED=" + quote(linked) + " BOARD_IMAGE=" + quote(to) +
+               " BOARD_LINKED=" + quote(linked));
   }
 
   static std::string text_of(const Path& path) {
