@@ -14,6 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr char pending_name[] = "pending";
+
 using File = std::unique_ptr<FILE, int (*)(FILE*)>;
 
 [[noreturn]] void throw_errno(const char* what, const Path& path) {
@@ -45,23 +47,6 @@ Bytes read_file(const Path& path, size_t limit) {
   return bytes;
 }
 
-void write_file(const Path& path, ByteView bytes) {
-  try {
-    // The new file takes the old one's place by a rename, which would as readily replace a
-    // symbolic link or a device.
-    const Path target = fs::weakly_canonical(fs::absolute(path));
-    if (fs::exists(target) && !fs::is_regular_file(target)) {
-      throw std::runtime_error("cannot write " + path.string() + ": it is not a regular file");
-    }
-    const ScratchDirectory scratch(target.parent_path());
-    write_and_sync(scratch / "new", bytes);
-    fs::rename(scratch / "new", target);
-  } catch (const std::system_error& error) {
-    // Name the user's file, not the scratch one.
-    throw std::system_error(error.code(), "cannot write " + path.string());
-  }
-}
-
 ScratchDirectory::ScratchDirectory(const Path& parent) {
   std::string name = parent / "scratch.XXXXXX";
   if (mkdtemp(name.data()) == nullptr) throw_errno("cannot create a directory in ", parent);
@@ -71,4 +56,26 @@ ScratchDirectory::ScratchDirectory(const Path& parent) {
 ScratchDirectory::~ScratchDirectory() {
   std::error_code ignored;
   fs::remove_all(path_, ignored);
+}
+
+PendingFile::PendingFile(const Path& path, ByteView bytes) {
+  try {
+    // The new file takes the old one's place by a rename, which would as readily replace a
+    // symbolic link or a device.
+    target_ = fs::weakly_canonical(fs::absolute(path));
+    if (fs::exists(fs::symlink_status(target_)) && !fs::is_regular_file(target_)) {
+      throw std::runtime_error("cannot write " + path.string() + ": it is not a regular file");
+    }
+    scratch_.emplace(target_.parent_path());
+    write_and_sync(*scratch_ / pending_name, bytes);
+  } catch (const std::system_error& error) {
+    // Name the user's file, not the scratch one.
+    throw std::system_error(error.code(), "cannot write " + path.string());
+  }
+}
+
+void PendingFile::commit() {
+  if (std::rename((*scratch_ / pending_name).c_str(), target_.c_str()) != 0) {
+    throw_errno("cannot write ", target_);
+  }
 }

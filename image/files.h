@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "image/bytes.h"
 
@@ -10,9 +11,6 @@ using Path = std::filesystem::path;
 
 // Reads the file, or its first `limit` bytes.
 Bytes read_file(const Path& path, size_t limit = SIZE_MAX);
-
-// Writes the file in full, or leaves whatever was at `path` untouched.
-void write_file(const Path& path, ByteView bytes);
 
 // A new directory inside `parent`, removed with all its contents at the end of the scope.
 class ScratchDirectory {
@@ -27,3 +25,18 @@ class ScratchDirectory {
  private:
   Path path_;
 };
+
+// A file written in full beside `path`. Whatever is at `path` stays untouched until commit().
+class PendingFile {
+ public:
+  PendingFile(const Path& path, ByteView bytes);
+  void commit();
+
+ private:
+  Path target_;
+  std::optional<ScratchDirectory> scratch_;
+};
+
+inline void write_file(const Path& path, ByteView bytes) {
+  PendingFile(path, bytes).commit();
+}

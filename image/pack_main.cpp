@@ -38,8 +38,9 @@ void pack(const Path& kernel_file, const Path& output, const Path& linked_file) 
   const Bytes payload = compress(kernel);
   const ElfFile linked = link_loader(payload);
   const Bytes container = wrap_in_container(linked.segment());
-  write_file(linked_file, linked.bytes());
-  write_file(output, container);  // last, so that no failure follows its change
+  PendingFile symbols(linked_file, linked.bytes());  // must describe the output, old or new
+  write_file(output, container);
+  symbols.commit();
   print_summary(output, container, kernel, payload, linked);
 }
 

@@ -117,6 +117,7 @@ TEST_F(Commands, ARefusalIsOneClearErrorAndKeepsTheEarlierImage) {
     EXPECT_EQ(fnmatch(("error: " + error + "\n").c_str(), errors.c_str(), 0), 0) << errors;
     EXPECT_EQ(std::ranges::count(errors, '\n'), 1) << errors;
     EXPECT_EQ(read_file(image), earlier) << error;
+    EXPECT_FALSE(fs::exists(linked)) << error;
   }
 }
 
