@@ -85,12 +85,12 @@ constexpr uint32_t firmware_value(uint32_t number) {
 
 // A board about to enter the image, with dirty RAM and a different value in every register.
 struct Boot {
-  Boot(const Image& image, uint32_t run_address) {
+  Boot(const Image& image, uint32_t run_address, uint32_t mode_bits = 0) {
     place_image(board, image.container, run_address);
     for (uint32_t number = 1; number < reg::count; ++number) {
       board.set(number, firmware_value(number));
     }
-    board.set_status(0x0040FF1F);  // BEV, the interrupt masks, and every bit to be cleared
+    board.set_status(0x0040FF00 | mode_bits);  // BEV and the interrupt masks are to stay
 
     for (uint32_t offset = 0; offset < image.code_size; offset += 4) {
       if (!event_of(board.word(run_address + offset), board)) continue;
@@ -138,7 +138,8 @@ class EnteredAt : public testing::TestWithParam<std::tuple<uint32_t, uint32_t>> 
   const Bytes kernel = choose_kernel(std::get<1>(GetParam()));
   const uint32_t kernel_end = load_address + kernel.size();
   const Image image{compress(kernel)};
-  Boot boot{image, run_address};
+  // Each of the Status bits that must end up clear comes in both ways.
+  Boot boot{image, run_address, std::get<1>(GetParam()) == 0 ? 0x1FU : 0U};
 };
 
 INSTANTIATE_TEST_SUITE_P(Boot, EnteredAt,

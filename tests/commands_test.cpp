@@ -76,6 +76,13 @@ TEST_F(Commands, TheImageSatisfiesIndependentTools) {
   EXPECT_TRUE(output == text_of(kernel));
 }
 
+TEST_F(Commands, TheSummaryGivesTheRamUpToTheWorkspacesEnd) {
+  ASSERT_TRUE(pack(kernel, image)) << errors;
+  const size_t image_size = ElfFile(read_file(image)).segment().size();
+  const size_t ram = 0x2000000 + (image_size + 15) / 16 * 16 + 0x80000 + 32 + 0x2000 + 31'960;
+  EXPECT_NE(output.find("RAM      " + std::to_string(ram) + " bytes"), std::string::npos) << output;
+}
+
 TEST_F(Commands, TheImageDependsOnTheKernelsBytesAloneWhateverItsNameOrAge) {
   const Path odd_kernel = scratch / "it's a \"kernel\"; $(error make) `false` $x #.bin";
   const Path odd_image = odd_kernel.string() + ".elf";
