@@ -9,8 +9,7 @@
 namespace {
 
 // The terminal returns the carriage by itself, and a log reads better without.
-void show_console(Board& board) {
-  std::string text = board.take_console();
+void show(std::string text) {
   std::erase(text, '\r');
   if (!text.empty() && text.back() != '\n') text += '\n';
   std::cout << text << std::flush;
@@ -22,14 +21,18 @@ void boot(const Path& image) {
   pass_command_line(board, "console=ttyS0,57600");
 
   const Stop loader_stop = run_to_kernel(board);
-  show_console(board);
+  show(board.take_console());
   require_kernel_entry(board, loader_stop);
 
   const Stop kernel_stop = run_kernel(board);
-  show_console(board);
-  std::cout << "\nThe boot succeeded: the loader entered the kernel.\n"
-            << "The run ends here because the kernel " << describe(kernel_stop) << ".\n"
-            << "That is expected: the board has RAM and a UART, but not the rest of the SoC.\n";
+  const std::string kernel_text = board.take_console();
+  show(kernel_text);
+  std::cout
+      << "\nThe boot succeeded: the loader entered the kernel.\n"
+      << "The run ends here because the kernel " << describe(kernel_stop) << ".\n"
+      << (kernel_text.empty()
+              ? "It printed nothing: is it a raw MT7621 image with early printk?\n"
+              : "That is expected: the board has RAM and a UART, but not the rest of the SoC.\n");
 }
 
 }  // namespace
