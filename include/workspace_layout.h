@@ -37,6 +37,10 @@ constexpr uint32_t first_direct_slot = 14;  // from here, they are direct bits a
 constexpr uint32_t first_direct_distance = 1 << (first_direct_slot / 2);
 constexpr uint32_t align_bits = 4;
 
+constexpr uint32_t slot_cells = length_states << slot_bits;
+constexpr uint32_t spec_pos_cells = first_direct_distance - first_direct_slot;
+constexpr uint32_t align_cells = 1 << align_bits;
+
 }  // namespace distance_coder
 
 // A literal context has three 8-bit trees: the plain one, and one for each value of the match bit.
@@ -47,8 +51,6 @@ constexpr uint32_t literal_table_size = 3 * literal_tree_size;
 // The first cell of each group.
 namespace cells {
 
-using namespace distance_coder;
-
 constexpr uint32_t is_match = 0;
 constexpr uint32_t is_rep = is_match + state_count * pos_state_count;
 constexpr uint32_t is_rep_g0 = is_rep + state_count;
@@ -56,9 +58,9 @@ constexpr uint32_t is_rep_g1 = is_rep_g0 + state_count;
 constexpr uint32_t is_rep_g2 = is_rep_g1 + state_count;
 constexpr uint32_t is_rep0_long = is_rep_g2 + state_count;
 constexpr uint32_t pos_slot = is_rep0_long + state_count * pos_state_count;
-constexpr uint32_t spec_pos = pos_slot + (length_states << slot_bits);
-constexpr uint32_t align = spec_pos + first_direct_distance - first_direct_slot;
-constexpr uint32_t len_coder = align + (1 << align_bits);
+constexpr uint32_t spec_pos = pos_slot + distance_coder::slot_cells;
+constexpr uint32_t align = spec_pos + distance_coder::spec_pos_cells;
+constexpr uint32_t len_coder = align + distance_coder::align_cells;
 constexpr uint32_t rep_len_coder = len_coder + length_coder::size;
 constexpr uint32_t literal = rep_len_coder + length_coder::size;
 

@@ -5,7 +5,7 @@
 #include "include/processor.h"
 
 // Writes the data cache's line back to memory, then drops the instruction cache's stale one.
-inline void cache_sync_line(uint32_t address) {
+inline void cache_flush_line(uint32_t address) {
   asm volatile(
       "cache %1, 0(%0)\n\t"
       "cache %2, 0(%0)"
@@ -18,13 +18,13 @@ constexpr uint32_t cache_line_of(uint32_t address) {
   return address - address % CACHE_LINE_SIZE;
 }
 
-// Makes [start, start + size) visible to instruction fetch: treats, in ascending order, every
-// line that holds one of its bytes. The range must not be empty.
-inline void cache_sync_range(uint32_t start, uint32_t size) {
+// Flushes, in ascending order, every line that holds a byte of [start, start + size). No `sync`
+// follows. The range must not be empty.
+inline void cache_flush_range(uint32_t start, uint32_t size) {
   const uint32_t last_line = cache_line_of(start + size - 1);
   uint32_t line = cache_line_of(start) - CACHE_LINE_SIZE;
   do {
     line += CACHE_LINE_SIZE;
-    cache_sync_line(line);
+    cache_flush_line(line);
   } while (line != last_line);
 }

@@ -9,6 +9,7 @@ constexpr bool follows_literal(uint32_t state) {
   return state < 7;
 }
 
+// Split as the literal coder is, so that the compiler tests the state once for both.
 constexpr uint32_t state_after_literal(uint32_t state) {
   if (follows_literal(state)) return state < 4 ? 0 : state - 3;
   return state - (state < 10 ? 3 : 6);

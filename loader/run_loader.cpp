@@ -66,7 +66,7 @@ extern "C" void run_loader(uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3) {
   console_print("done!\n");
 
   const uint32_t kernel = loader_state.load_address;
-  cache_sync_range(kernel, loader_state.unpacked_size);
+  cache_flush_range(kernel, loader_state.unpacked_size);
   console_print("Starting kernel at %08x...\n\n", kernel);
 
   // The hand-off is a tail call: it restores ra, s0-s7, fp and sp as we received them and jumps
