@@ -43,7 +43,7 @@ class Commands : public testing::Test {
   // Keeps what make writes inside the scratch directory.
   bool make(const std::string& goal, const Path& from, const Path& to) {
     return run("MAKEFLAGS= make " + goal + " KERNEL=" + quote(from) + " OUT=" + quote(to) +
-               " LINKED=" + quote(linked) + " BOARD_IMAGE=" + quote(to) +
+               " LINKED=" + quote(linked) + " BOARD_IMAGE=" + quote(image) +
                " BOARD_LINKED=" + quote(linked));
   }
 
