@@ -1,7 +1,5 @@
 #include "board/board.h"
 
-#include <algorithm>
-
 #include "board/ram.h"
 #include "include/uart_registers.h"
 

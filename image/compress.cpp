@@ -52,7 +52,7 @@ Bytes payload_header(Properties properties, uint32_t dictionary_size, uint64_t u
 
 Bytes compress(ByteView data, Properties properties) {
   lzma_options_lzma options{};
-  if (lzma_lzma_preset(&options, preset) != 0) throw std::runtime_error("liblzma lacks preset 9");
+  if (lzma_lzma_preset(&options, preset) != 0) throw std::runtime_error("liblzma lacks the preset");
   options.lc = properties.lc;
   options.lp = properties.lp;
   options.pb = properties.pb;

@@ -22,6 +22,7 @@ constexpr uint32_t cache_line_of(uint32_t address) {
 // follows. The range must not be empty.
 inline void cache_flush_range(uint32_t start, uint32_t size) {
   const uint32_t last_line = cache_line_of(start + size - 1);
+  // Tested at the bottom: optimising for size, the compiler gives a for loop two branches a line.
   uint32_t line = cache_line_of(start) - CACHE_LINE_SIZE;
   do {
     line += CACHE_LINE_SIZE;

@@ -2,6 +2,8 @@
 
 #include <stdint.h>
 
+#include "include/workspace_layout.h"
+
 // The loader's only static data. It is the whole BSS, which the start-up clears.
 struct LoaderState {
   // The payload window: the bytes not yet taken.
@@ -11,7 +13,7 @@ struct LoaderState {
   uint32_t lc;  // literal context bits, 0 to 8
   uint32_t lp;  // literal position bits, 0 to 4
   uint32_t pb;  // position bits, 0 to 4
-  uint32_t* workspace;
+  Cell* workspace;
   uint32_t unpacked_size;
   uint32_t load_address;  // where the kernel is decoded and entered
 };

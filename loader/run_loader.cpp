@@ -12,7 +12,7 @@
 
 // Placed by image/loader.ld.
 extern "C" const uint8_t payload_start[], payload_end[];
-extern "C" uint32_t workspace_base[];
+extern "C" Cell workspace_base[];
 
 namespace {
 
@@ -29,7 +29,7 @@ void open_payload() {
   loader_state.payload_remaining = static_cast<uint32_t>(payload_end - payload_start);
 }
 
-[[nodiscard]] Status decompress_kernel() {
+Status decompress_kernel() {
   const LoaderState& state = loader_state;
 
   // Too much would overwrite the running loader. Nothing at all would leave the loader's first
@@ -59,7 +59,7 @@ extern "C" void run_loader(uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3) {
   if (payload_read_header() != HeaderOutcome::ok) halt_with("Incorrect LZMA stream properties!\n");
 
   console_print("Decompressing kernel... ");
-  if (decompress_kernel() != Status::success) {
+  if (failed(decompress_kernel())) {
     console_print("failed, ");
     halt_with("data error!\n");
   }
